@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "app/encoding/Jis.h"
@@ -146,7 +147,16 @@ TLoadResult LoadPageBytes(const std::string& path, std::string&& bytes,
         "テキストとして開けます）";
     return result;
   }
-  if (!Writable(path)) {
+  // The editor's text ends at a NUL: each one is shown as "?", and the page
+  // is read-only so that no save drops what follows it.
+  if (const std::size_t nuls =
+          static_cast<std::size_t>(std::count(result.doc.text.begin(), result.doc.text.end(), '\0'));
+      nuls > 0) {
+    std::replace(result.doc.text.begin(), result.doc.text.end(), '\0', '?');
+    result.readOnly = true;
+    result.notice = "NUL 文字 " + std::to_string(nuls) +
+                    " 個を「?」で表示しています（保存しないよう読み取り専用で開きました）";
+  } else if (!Writable(path)) {
     result.readOnly = true;
     result.notice = "書き込みできないファイルのため読み取り専用で開きました";
   }
