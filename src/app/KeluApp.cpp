@@ -1,6 +1,7 @@
 #include "app/KeluApp.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <cstdio>
 
 #include "app/KeluEditorVetra.h"
@@ -14,6 +15,11 @@ namespace kelu {
 KeluApp::KeluApp() {
   QApplication::setApplicationName(QStringLiteral("KeluEditorVetra"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kAppTitle));
+  // Every text the user reads is Japanese, the file dialogs' too.
+  if (qtTexts_.load(QStringLiteral("qtbase_ja"),
+                    QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    QCoreApplication::installTranslator(&qtTexts_);
+  }
   window_ = std::make_unique<Tfm_KeluEditor>();
   config_ = new Tfm_Config(window_.get());
   window_->SetConfig(config_);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QStringList>
+#include <QTranslator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,7 @@ class KeluApp {
   void ActivateWindow();
 
  private:
+  QTranslator qtTexts_;  // Qt's own dialogs in Japanese
   std::unique_ptr<Tfm_KeluEditor> window_;  // fm_KeluEditor
   Tfm_Config* config_ = nullptr;            // fm_Config, owned by the window
 };
