@@ -261,6 +261,15 @@ bool Tfm_KeluEditor::eventFilter(QObject* watched, QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
     const int tab = pages_->tabBar()->tabAt(mouse->position().toPoint());
     if (tab >= 0 && mouse->button() == Qt::RightButton) pages_->setCurrentIndex(tab);
+  } else if (watched == pages_->tabBar() && event->type() == QEvent::MouseButtonRelease &&
+             static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton) {
+    // The middle button closes the tab under it.
+    const int tab = pages_->tabBar()->tabAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+    if (tab >= 0) {
+      pages_->setCurrentIndex(tab);
+      QTimer::singleShot(0, this, [this] { ClosePage(); });
+    }
+    return true;
   } else if (event->type() == QEvent::KeyPress && qobject_cast<TKeluPage*>(watched)) {
     // Every key in a page: the panels follow once it is handled.
     ScheduleUpdate();
