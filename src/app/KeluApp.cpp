@@ -44,11 +44,12 @@ int KeluApp::Start(const std::vector<std::string>& args) {
   for (const std::string& file : location.files) {
     files << QString::fromStdString(FullPath(file, cwd));
   }
-  window_->show();
   if (files.isEmpty()) {
     window_->FileNewExecute();
+    window_->show();
     return 0;
   }
+  window_->show();
   QCoreApplication::processEvents();
   window_->OpenFiles(files);
   return 0;

@@ -172,6 +172,19 @@ void Tfm_KeluEditor::RefreshStatus() {
   setWindowTitle(Q(WindowCaption(page->OpenFileName(), page->ReadOnly())));
 }
 
+void Tfm_KeluEditor::SetMacroState(bool recording, bool recorded) {
+  macroRecording_ = recording;
+  macroRecorded_ = recorded;
+  SetPanel(pnMacro, MacroText(recording, recorded));
+  ScheduleUpdate();
+}
+
+void Tfm_KeluEditor::SetSearchMessage(const QString& text) { SetPanel(pnSearch, text); }
+
+void Tfm_KeluEditor::ShowDicPanel() { dicPanel_->show(); }
+
+bool Tfm_KeluEditor::DicPanelVisible() const { return dicPanel_->isVisible(); }
+
 // ------------------------------------------------------------ questions
 
 QMessageBox::StandardButton Tfm_KeluEditor::Ask(QMessageBox::Icon icon, const QString& text,
@@ -222,17 +235,23 @@ void Tfm_KeluEditor::closeEvent(QCloseEvent* event) {
 // ------------------------------------------------------------------ drops
 
 void Tfm_KeluEditor::dragEnterEvent(QDragEnterEvent* event) {
-  if (!DroppedPaths(event->mimeData()).isEmpty()) event->acceptProposedAction();
+  const QMimeData* data = event->mimeData();
+  if (!DroppedPaths(data).isEmpty() || (data && data->hasText())) event->acceptProposedAction();
 }
 
 void Tfm_KeluEditor::dragMoveEvent(QDragMoveEvent* event) {
-  if (DroppedPaths(event->mimeData()).isEmpty()) return;
-  // The tab under the pointer comes to the front.
+  // The tab under the pointer comes to the front, so that text can be
+  // dragged into another page.
   QTabBar* bar = pages_->tabBar();
   const QPoint at = bar->mapFrom(this, event->position().toPoint());
   const int tab = bar->tabAt(at);
   if (tab >= 0 && tab != pages_->currentIndex()) pages_->setCurrentIndex(tab);
-  event->acceptProposedAction();
+  // The window itself takes files only.
+  if (DroppedPaths(event->mimeData()).isEmpty()) {
+    event->ignore();
+  } else {
+    event->acceptProposedAction();
+  }
 }
 
 void Tfm_KeluEditor::dropEvent(QDropEvent* event) {

@@ -140,6 +140,14 @@ class Tfm_KeluEditor : public QMainWindow {
   // Panels 0, 3, 4, the line ends, the page's message and the caption.
   void RefreshStatus();
 
+  // For the commands: the key-macro state (panel 5 and the play action),
+  // the last search's failure message (panel 7, cleared by a click, a caret
+  // move or a text change) and the dictionary side panel.
+  void SetMacroState(bool recording, bool recorded);
+  void SetSearchMessage(const QString& text);
+  void ShowDicPanel();
+  bool DicPanelVisible() const;
+
   // ------------------------------------------------------------ dialogs
   // Replaced by tests; the defaults are the real dialogs.
   std::function<QStringList()> OpenDialogProc;

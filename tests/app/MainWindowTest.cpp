@@ -222,6 +222,19 @@ TEST(MainWindowTest, FilesDroppedOnTheWindowOrAnEditorOpenInPages) {
   EXPECT_EQ(TabTexts(f.window), (QStringList{"無題", "a", "b", "c"}));
   EXPECT_EQ(f.window.CurrentPage(), 1);  // a was open already
   EXPECT_EQ(f.Text(3), "c");
+
+  // Text dragged over a tab brings that page to the front; the window
+  // itself does not take the text.
+  QMimeData text;
+  text.setText(QStringLiteral("moved"));
+  QTabBar* bar = f.window.PageControl()->tabBar();
+  const QPoint at = bar->mapTo(&f.window, bar->tabRect(2).center());
+  QDragEnterEvent enter(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f.window, &enter);
+  QDragMoveEvent move(at, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&f.window, &move);
+  EXPECT_EQ(f.window.CurrentPage(), 2);
+  EXPECT_FALSE(move.isAccepted());
 }
 
 TEST(MainWindowTest, DraggingATabReordersThePages) {
