@@ -264,6 +264,13 @@ bool Tfm_KeluEditor::SavePageTo(int index, const std::string& fileName,
   if (page->Binary() || format.mojiCode == moji::kBinary) return SavePage(index);
   const QString name = Q(PageCaption(fileName));
   const bool overOriginal = fileName == page->OpenFileName();
+  if (const int other = FindPageByFileName(fileName); other >= 0 && other != index) {
+    // Two pages on one file: saving one would destroy the other's changes.
+    ShowError(QStringLiteral("「%1」は別のページで開いています。\n"
+                             "そのページを閉じてから保存してください。")
+                  .arg(Q(fileName)));
+    return false;
+  }
 
   if (overOriginal && page->stamp.exists && FileStampOf(fileName) != page->stamp) {
     if (Ask(QMessageBox::Warning,

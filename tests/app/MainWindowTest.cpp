@@ -354,6 +354,20 @@ TEST(MainWindowTest, SaveAsWritesEveryEncodingAndLineEndByteForByte) {
   }
 }
 
+TEST(MainWindowTest, SaveAsOntoAFileOpenInAnotherPageIsRefused) {
+  TWindowFixture f;
+  const std::string a = f.Open("a.txt", "a");
+  f.window.FileNewExecute();
+  f.Type(1, "other");
+  fs::create_symlink(a, f.dir.File("link.txt"));
+  f.saveAsAnswer = TSaveAsChoice{f.dir.File("link.txt"), "SJIS", leCrLf};
+  f.boxes.Answer(QMessageBox::Ok);
+  EXPECT_FALSE(f.window.SavePageAs(1));
+  EXPECT_TRUE(f.boxes.Last().contains("別のページで開いています"));
+  EXPECT_EQ(TTestDir::Read(a), "a");
+  EXPECT_TRUE(f.Page(1).Modified());
+}
+
 TEST(MainWindowTest, SaveKeepsTheFilesEncodingAndLineEnds) {
   // A file opened and saved again, with a final line break and without.
   for (const TFormatCase& c : FormatCases()) {
