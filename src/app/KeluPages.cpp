@@ -116,8 +116,10 @@ bool Tfm_KeluEditor::OpenFile(const std::string& path) {
     SetCurrentPage(index);
     return false;
   }
-  TWaitCursor wait;
-  TLoadResult result = LoadPageFile(full);
+  TLoadResult result = [&] {
+    TWaitCursor wait;
+    return LoadPageFile(full);
+  }();
   if (!result.ok && !result.notFound) {
     ShowError(Q(result.message));
     return false;
@@ -272,9 +274,12 @@ bool Tfm_KeluEditor::SavePageTo(int index, const std::string& fileName,
     return false;
   }
 
-  if (overOriginal && page->stamp.exists && FileStampOf(fileName) != page->stamp) {
+  if (const TFileStamp now = FileStampOf(fileName);
+      overOriginal && page->stamp.exists && now != page->stamp) {
     if (Ask(QMessageBox::Warning,
-            QStringLiteral("「%1」は他のプログラムによって変更されています。\n上書きしますか？")
+            (now.exists
+                 ? QStringLiteral("「%1」は他のプログラムによって変更されています。\n上書きしますか？")
+                 : QStringLiteral("「%1」は他のプログラムによって削除されています。\n保存しますか？"))
                 .arg(name),
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
       return false;
@@ -291,17 +296,19 @@ bool Tfm_KeluEditor::SavePageTo(int index, const std::string& fileName,
     }
   }
 
-  TWaitCursor wait;
+  std::optional<TWaitCursor> wait(std::in_place);
   std::string bytes;
   std::size_t lossy = 0;
   try {
     bytes = EncodePage(page->Lines().GetTextStr(), format, &page->Codec(), &lossy);
   } catch (const std::exception& e) {
+    wait.reset();
     ShowError(QStringLiteral("ファイル「%1」を保存できませんでした: %2")
                   .arg(Q(fileName), QString::fromUtf8(e.what())));
     return false;
   }
   if (lossy > 0) {
+    wait.reset();
     if (Ask(QMessageBox::Warning,
             QStringLiteral("%1 文字は文字コード %2 で表せないため「?」になります。\n保存しますか？")
                 .arg(lossy)
@@ -309,10 +316,12 @@ bool Tfm_KeluEditor::SavePageTo(int index, const std::string& fileName,
             QMessageBox::Yes | QMessageBox::No, QMessageBox::No) != QMessageBox::Yes) {
       return false;
     }
+    wait.emplace();
   }
   // Our own write is no change by another program.
   watcher_->removePath(Q(fileName));
   const TSaveResult result = WritePageBytes(bytes, fileName);
+  wait.reset();
   if (!result.ok) {
     WatchFile(page->OpenFileName());
     ShowError(Q(result.message));
@@ -430,8 +439,10 @@ bool Tfm_KeluEditor::ReopenPage(int index, const std::string& mojiCode) {
     return false;
   }
   const std::string file = page->OpenFileName();
-  TWaitCursor wait;
-  TLoadResult result = LoadPageFile(file, mojiCode);
+  TLoadResult result = [&] {
+    TWaitCursor wait;
+    return LoadPageFile(file, mojiCode);
+  }();
   if (!result.ok) {
     ShowError(Q(result.notFound ? "ファイル「" + file + "」が見つかりません" : result.message));
     return false;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSpinBox>
@@ -657,6 +658,28 @@ TEST(MainWindowTest, SettingsConfirmedInTheDialogReachEveryPageAndNewOnes) {
   }
   f.window.FileNewExecute();
   EXPECT_EQ(f.Current().Caret().TabSpaceCount(), 2);
+}
+
+TEST(MainWindowTest, SettingsConfirmedInTheDialogAreThereAfterARestart) {
+  TTestDir dir;
+  const std::string ini = dir.File("KeluEditorVetra.ini");
+  {
+    KeluApp app;
+    app.Config().MessageProc = [](QMessageBox::Icon, const QString&) {};
+    ASSERT_EQ(app.Start({"--ini", ini}), 0);
+    QTimer::singleShot(0, [&] {
+      auto* tab = app.Config().findChild<QComboBox*>(QStringLiteral("cmb_TabSpaceCount"));
+      ASSERT_NE(tab, nullptr);
+      tab->setCurrentIndex(tab->findData(4));
+      app.Config().btn_OKClick();
+    });
+    app.MainWindow().ToolExecute();
+    EXPECT_EQ(app.MainWindow().CurrentEditor()->Caret().TabSpaceCount(), 4);
+  }
+  KeluApp app;
+  app.Config().MessageProc = [](QMessageBox::Icon, const QString&) {};
+  ASSERT_EQ(app.Start({"--ini", ini, dir.Write("a.txt", "a")}), 0);
+  EXPECT_EQ(app.MainWindow().CurrentEditor()->Caret().TabSpaceCount(), 4);
 }
 
 // ------------------------------------------------------------- actions
