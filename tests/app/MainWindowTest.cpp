@@ -706,5 +706,23 @@ TEST(MainWindowTest, ActionsFollowTheSelectionAndIndentTakesTabOnlyWithOne) {
   EXPECT_TRUE(f.window.Action(A::EditRedo)->isEnabled());
 }
 
+TEST(MainWindowTest, TabIndentsASelectionAndTypesATabWithoutOne) {
+  TWindowFixture f;
+  f.window.show();
+  f.Open("a.txt", "one\r\ntwo\r\n");
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&f.window));
+  f.window.activateWindow();
+  f.Current().setFocus();
+  f.Current().SelectAll();
+  f.window.UpdateActions();
+  QTest::keyClick(&f.Current(), Qt::Key_Tab);
+  EXPECT_EQ(f.Text(0), " one\r\n two\r\n");
+  f.Current().SetSel(-1, 0);
+  f.Current().SetRowCol(0, 0);
+  f.window.UpdateActions();
+  QTest::keyClick(&f.Current(), Qt::Key_Tab);
+  EXPECT_EQ(f.Text(0), "\t one\r\n two\r\n");
+}
+
 }  // namespace
 }  // namespace kelu
