@@ -25,6 +25,8 @@ TFileStamp FileStampOf(const std::string& path) {
 }
 
 TLineEnd DetectLineEnd(std::string_view text, TLineEnd fallback) {
+  // The first mebibyte tells.
+  text = text.substr(0, std::size_t{1} << 20);
   std::size_t crlf = 0, lf = 0, cr = 0;
   const std::size_t n = text.size();
   for (std::size_t i = 0; i < n; ++i) {
@@ -149,8 +151,12 @@ TLoadResult LoadPageBytes(const std::string& path, std::string&& bytes,
   }
   // The editor's text ends at a NUL: each one is shown as "?", and the page
   // is read-only so that no save drops what follows it.
+  // (Only a chosen encoding can give one: detection takes such files for
+  // binary, and UTF-16 text ends at its first NUL.)
   if (const std::size_t nuls =
-          static_cast<std::size_t>(std::count(result.doc.text.begin(), result.doc.text.end(), '\0'));
+          mojiCode.empty() ? 0
+                           : static_cast<std::size_t>(std::count(result.doc.text.begin(),
+                                                                 result.doc.text.end(), '\0'));
       nuls > 0) {
     std::replace(result.doc.text.begin(), result.doc.text.end(), '\0', '?');
     result.readOnly = true;

@@ -26,8 +26,8 @@ struct TFileStamp {
 };
 TFileStamp FileStampOf(const std::string& path);
 
-// The line ends of a text: the most frequent of CR LF, LF and CR; `fallback`
-// when the text has none.
+// The line ends of a text: the most frequent of CR LF, LF and CR in its
+// first mebibyte; `fallback` when there are none.
 TLineEnd DetectLineEnd(std::string_view text, TLineEnd fallback = leCrLf);
 // A text whose lines end with CR LF (as the editor gives it) with every line
 // break made `lineEnd`.
