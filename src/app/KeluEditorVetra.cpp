@@ -88,12 +88,19 @@ Tfm_KeluEditor::Tfm_KeluEditor(QWidget* parent) : QMainWindow(parent) {
   }
 }
 
-Tfm_KeluEditor::~Tfm_KeluEditor() = default;
+Tfm_KeluEditor::~Tfm_KeluEditor() {
+  // No page reports to a window that is going.
+  closing_ = true;
+  pages_->tabBar()->removeEventFilter(this);
+  statusBar_->removeEventFilter(this);
+  for (int i = 0; i < PageCount(); ++i) DetachPage(Page(i));
+}
 
 // ---------------------------------------------------------------- layout
 
 void Tfm_KeluEditor::CreateStatusBar() {
   QStatusBar* bar = statusBar();
+  statusBar_ = bar;
   bar->setObjectName(QStringLiteral("SB_Kelu"));
   // Widths of the panels in the order they stand.
   struct TPanelDef {
@@ -272,7 +279,7 @@ void Tfm_KeluEditor::EditorDropFiles(TObject* /*sender*/, const std::vector<std:
 // ------------------------------------------------------------------- keys
 
 bool Tfm_KeluEditor::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == statusBar() && event->type() == QEvent::MouseButtonPress) {
+  if (watched == statusBar_ && event->type() == QEvent::MouseButtonPress) {
     SetPanel(pnSearch, QString());
   } else if (watched == pages_->tabBar() && event->type() == QEvent::MouseButtonPress) {
     // KeluPCMouseDown: the tab pressed comes to the front (the bar does

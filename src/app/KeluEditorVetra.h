@@ -30,6 +30,7 @@ class QFileSystemWatcher;
 class QLabel;
 class QMenu;
 class QSplitter;
+class QStatusBar;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -231,6 +232,8 @@ class Tfm_KeluEditor : public QMainWindow {
   void ApplyLoad(TKeluPage* page, const std::string& fileName, TLoadResult&& result);
   void SetPageFile(TKeluPage* page, const std::string& fileName);
   void RemovePage(int index);
+  // The page reports nothing more to the window.
+  void DetachPage(TKeluPage* page);
   void WatchFile(const std::string& fileName);
   void FileChangedOnDisk(const QString& path);
   std::optional<TSaveAsChoice> RunSaveAsDialog(const TSaveAsChoice& preset);
@@ -253,6 +256,7 @@ class Tfm_KeluEditor : public QMainWindow {
   QWidget* dicPanel_ = nullptr;  // KeluPanel
   TEditorEx* dic_ = nullptr;     // KeluDic
   QToolBar* toolBar_ = nullptr;  // KeluToolBar
+  QStatusBar* statusBar_ = nullptr;  // SB_Kelu
   QMenu* pagePopup_ = nullptr;
   QMenu* editPopup_ = nullptr;
   QMenu* dicPopup_ = nullptr;

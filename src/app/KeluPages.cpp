@@ -178,17 +178,22 @@ void Tfm_KeluEditor::ApplyLoad(TKeluPage* page, const std::string& fileName,
   ScheduleUpdate();
 }
 
+void Tfm_KeluEditor::DetachPage(TKeluPage* page) {
+  page->removeEventFilter(this);
+  page->OnChange = {};
+  page->OnCaretMoved = {};
+  page->OnSelectionChange = {};
+  page->OnSelectionModeChange = {};
+  page->OnDropFiles = {};
+}
+
 void Tfm_KeluEditor::RemovePage(int index) {
   TKeluPage* page = Page(index);
   if (!page) return;
   const std::string file = page->OpenFileName();
   pages_->removeTab(index);
   page->hide();
-  page->OnChange = {};
-  page->OnCaretMoved = {};
-  page->OnSelectionChange = {};
-  page->OnSelectionModeChange = {};
-  page->OnDropFiles = {};
+  DetachPage(page);
   page->deleteLater();
   if (!IsUntitledName(file) && FindPageByFileName(file) < 0) {
     watcher_->removePath(Q(file));
