@@ -393,6 +393,37 @@ class TRecordingEditor : public TEditorEx {
   }
 };
 
+// A row coloured by its marks takes and loses the colour when a mark is set
+// or removed, with the image bar shown or hidden.
+TEST(EditorExRepaintTest, RowsColouredByMarksRepaintWhenTheMarksChange) {
+  for (const bool imagebar : {false, true}) {
+    SCOPED_TRACE(imagebar ? "image bar" : "no image bar");
+    auto e = test::MakeEditorEx("abc\r\ndef\r\nghi\r\njkl");
+    e->Imagebar().SetVisible(imagebar);
+    e->ExMarks().DigitLine().SetColor(clYellow);
+    e->ExMarks().DigitLine().SetVisible(true);
+    e->ExMarks().ImageLine().SetColor(clAqua);
+    e->ExMarks().ImageLine().SetVisible(true);
+    Show(*e);
+    auto colourOf = [&e](int row) {
+      QApplication::processEvents();
+      return Shot(*e).pixel(X(*e, 20), Top(*e, row) + 2);
+    };
+    ASSERT_EQ(colourOf(1), test::Rgb(e->Color()));
+    e->PutRowMark(1, 3);
+    EXPECT_EQ(colourOf(1), test::Rgb(clYellow));
+    e->PutRowMark(2, 3);  // a digit mark moves: the old row loses its colour
+    EXPECT_EQ(colourOf(1), test::Rgb(e->Color()));
+    EXPECT_EQ(colourOf(2), test::Rgb(clYellow));
+    e->DeleteRowMark(2, 3);
+    EXPECT_EQ(colourOf(2), test::Rgb(e->Color()));
+    e->PutRowMark(3, 11);
+    EXPECT_EQ(colourOf(3), test::Rgb(clAqua));
+    e->DeleteRowMark(3, 11);
+    EXPECT_EQ(colourOf(3), test::Rgb(e->Color()));
+  }
+}
+
 TEST(EditorExRepaintTest, CaretMovesRepaintTheRowsThatChange) {
   TRecordingEditor e;
   e.resize(640, 400);
