@@ -213,10 +213,12 @@ TEST(KeyLayer, CharactersWithoutShiftJisFormAreCounted) {
 TEST(KeyLayer, InputMethodCommitGivesOneImeCharPerCharacter) {
   std::size_t lossy = 0;
   EXPECT_EQ(InputMethodMessages("日本語", Qt::NoModifier, &lossy),
-            (Messages{M(WM_IME_CHAR, 0x93FA), M(WM_IME_CHAR, 0x967B), M(WM_IME_CHAR, 0x8CEA)}));
+            (Messages{M(WM_IME_CHAR, 0x93FA), M(WM_IME_CHAR, 0x967B, kKeyDataImeContinues),
+                      M(WM_IME_CHAR, 0x8CEA, kKeyDataImeContinues)}));
   EXPECT_EQ(lossy, 0u);
   EXPECT_EQ(InputMethodMessages("aｱ😀", Qt::ShiftModifier, &lossy),
-            (Messages{M(WM_IME_CHAR, 'a', 1, "S"), M(WM_IME_CHAR, 0xB1, 1, "S")}));
+            (Messages{M(WM_IME_CHAR, 'a', 1, "S"),
+                      M(WM_IME_CHAR, 0xB1, kKeyDataImeContinues, "S")}));
   EXPECT_EQ(lossy, 1u);
 }
 

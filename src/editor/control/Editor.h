@@ -643,6 +643,8 @@ class TEditor : public QAbstractScrollArea,
   // byte) or the input method's character (WM_IME_CHAR). Non-zero when the
   // control consumed the message.
   int SendKeyMessage(const TKeyMessage& message) override;
+  // The document's codec.
+  TTextCodec* KeyTextCodec() const override { return &Codec(); }
   // Scrolls by n rows (PageUp, PageDown); the caret keeps its place on the
   // screen.
   void ScrollRows(int n);
@@ -714,6 +716,7 @@ class TEditor : public QAbstractScrollArea,
   void ShiftSelection(bool indent);
 
   int pendingLead_ = -1;  // a lead byte waiting for its trail byte
+  bool imeCommitOpen_ = false;  // the last message inserted an input-method character
   QPointer<QMenu> popupMenu_;
   QString preedit_;
   int preeditCursor_ = 0;

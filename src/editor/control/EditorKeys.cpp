@@ -9,7 +9,9 @@
 // The input method's composition is drawn over the text at the caret, in a
 // small view of its own, outside the text and the undo history; its result
 // is inserted once (one undo step) and shown to the hook as one WM_IME_CHAR
-// message per character, so a recording replays it through WM_IME_CHAR.
+// message per character, so a recording replays it through WM_IME_CHAR; the
+// characters after the first carry kKeyDataImeContinues, so the replayed
+// commit is one undo step as well.
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -28,6 +30,7 @@
 #include "editor/control/KeyLayer.h"
 #include "editor/control/UnicodeText.h"
 #include "editor/fountain/Fountain.h"
+#include "editor/model/Undo.h"
 
 namespace kelu {
 
@@ -177,6 +180,11 @@ void TEditor::contextMenuEvent(QContextMenuEvent* event) {
 
 int TEditor::SendKeyMessage(const TKeyMessage& message) {
   CallKeyMessageHook(message);
+  // Only the characters of one commit, one right after the other, make one
+  // step to undo.
+  const bool continuesCommit =
+      message.Msg == WM_IME_CHAR && (message.KeyData & kKeyDataImeContinues) && imeCommitOpen_;
+  imeCommitOpen_ = false;
   switch (message.Msg) {
     case CN_KEYDOWN:
     case WM_KEYDOWN:
@@ -202,7 +210,13 @@ int TEditor::SendKeyMessage(const TKeyMessage& message) {
       std::string s;
       if (code >= 0x100) s += static_cast<char>(code >> 8);
       s += static_cast<char>(code & 0xFF);
+      TEditorUndoObj& undo = rows_->UndoObj();
+      const int steps = undo.UndoList().Count();
+      const int rowsBefore = RowCount();
       InsertChars(s);
+      const bool added = undo.UndoList().Count() == steps + 1;
+      if (continuesCommit && added) undo.JoinLastTwo(rowsBefore);
+      imeCommitOpen_ = added;
       return 1;
     }
     case WM_KEYUP:
@@ -723,6 +737,7 @@ void TEditor::inputMethodEvent(QInputMethodEvent* event) {
       m.Msg = WM_IME_CHAR;
       m.KeyData = 1;
       for (std::size_t i = 0; i < sjis.size();) {
+        if (i > 0) m.KeyData = 1 | kKeyDataImeContinues;
         const std::size_t n = sjis::CharLength(sjis, i);
         std::uint16_t code = static_cast<unsigned char>(sjis[i]);
         if (n == 2)

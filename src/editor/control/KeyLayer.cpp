@@ -322,6 +322,7 @@ std::vector<TKeyMessage> InputMethodMessages(const QString& commit, Qt::Keyboard
       code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(sjis[1]));
     m.CharCode = code;
     out.push_back(m);
+    m.KeyData = 1 | kKeyDataImeContinues;
   }
   return out;
 }
