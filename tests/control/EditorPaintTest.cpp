@@ -231,6 +231,17 @@ TEST(EditorPaintTest, LineNumbersStandOnTheFirstRowOfEachLine) {
   e->Leftbar().SetZeroLead(true);
   QApplication::processEvents();
   EXPECT_EQ(cellsInked(Shot(*e)), (std::vector<bool>{true, true, true, true}));
+
+  // An empty text is line 1, in both modes.
+  for (TEditorShowNumberMode mode : {nmRow, nmLine}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    e->Lines().Clear();
+    e->Leftbar().SetShowNumberMode(mode);
+    QApplication::processEvents();
+    ASSERT_EQ(e->RowCount(), 0);
+    EXPECT_EQ(numbered(Shot(*e)),
+              (std::vector<bool>{true, false, false, false, false, false, false}));
+  }
 }
 
 TEST(EditorPaintTest, LeftbarDigitPlacesGrowWithTheNumbers) {

@@ -728,6 +728,9 @@ class TEditor : public QAbstractScrollArea,
  private:
   void UpdatePreeditView();
   void PaintPreedit(QPainter& painter);
+  // Where the composition stands: at the caret, or at the start of a normal
+  // selection, which the commit replaces.
+  TRowCol PreeditPlace() const;
 
  protected:
   // ================ end of Editing, clipboard, keyboard and input method
