@@ -87,7 +87,17 @@ class TKeyMacro : public TComponent, private TKeyMessageHook {
   // Stops recording or playing and drops the recording.
   void Clear();
 
-  // The text form: one line per record, each line ending CR LF.
+  // The character of each record (parallel to Items): for a character
+  // record of a control with a codec (KeyTextCodec), the Unicode character
+  // the recorded code stood for there (on both records of a double-byte
+  // CN_CHAR); 0 for other records. Playback puts each character's code in
+  // the playing control's codec in place of the recorded one, so that
+  // characters without a Shift-JIS form (which the codec gives codes of the
+  // user-defined area) come back as they were typed.
+  const std::vector<char32_t>& Characters() const { return chars_; }
+
+  // The text form: one line per record, each line ending CR LF; the
+  // character after " // " is written in UTF-8 when the record has one.
   void SaveToStream(std::ostream& stream) const;
   // Replaces the file only after a complete write; raises EFileError.
   void SaveToFile(const std::string& fileName) const;
@@ -99,8 +109,12 @@ class TKeyMacro : public TComponent, private TKeyMessageHook {
   // As LoadFromStream; a file that cannot be read raises EFileError.
   bool LoadFromFile(const std::string& fileName);
 
-  // The text line of one record (without the line end).
-  static std::string RecordText(const TKeyMacroData& data);
+  // The text line of one record (without the line end); `character` (when
+  // not 0) is written after " // " in UTF-8 instead of the record's bytes.
+  static std::string RecordText(const TKeyMacroData& data, char32_t character = 0);
+  // The character written after " // " in a line of the text form, when it
+  // is one well-formed UTF-8 character; 0 otherwise.
+  static char32_t RecordCharacter(std::string_view line);
   // Parses one line of the text form; false when it is not a whole record.
   static bool ParseRecord(std::string_view line, TKeyMacroData& data);
 
@@ -114,6 +128,10 @@ class TKeyMacro : public TComponent, private TKeyMessageHook {
   void KeyMessage(const TKeyMessage& message) override;
   void KeyMessageTargetDestroyed(TKeyMessageTarget* target) override;
   void AddRecord(const TKeyMessage& message);
+  void Push(const TKeyMessage& message, char32_t character);
+  // The records to play into the control: the characters' codes through the
+  // control's codec.
+  TKeyMacroDataList PlaybackRecords() const;
   std::string Text() const;
   bool LoadFromText(std::string_view text);
   void ShowMessage(const std::string& text, TKeyMacroMessageKind kind) const;
@@ -124,6 +142,9 @@ class TKeyMacro : public TComponent, private TKeyMessageHook {
   bool showDialog_ = false;
   TKeyMacroState state_ = msEmpty;
   TKeyMacroDataList items_;
+  std::vector<char32_t> chars_;
+  // The index of a recorded CN_CHAR lead byte whose trail byte comes next.
+  int leadRecord_ = -1;
   // Input-method characters whose character message is still to come.
   int pendingImeChars_ = 0;
   // The last key-down was an application shortcut: its characters are not

@@ -4,6 +4,7 @@
 // hook sees, and the queries the input method asks.
 #include <gtest/gtest.h>
 
+#include <QInputMethod>
 #include <QTest>
 #include <vector>
 
@@ -134,9 +135,38 @@ TEST(EditorImeTest, QueriesDescribeTheCaretAndItsRow) {
       e.get(), QPoint(e->TextLeft() + 7 * e->ColWidth(), e->TextTop() + e->RowHeight()));
   EXPECT_EQ(caret.topLeft(), expected);
   EXPECT_EQ(caret.height(), e->FontHeight());
+  e->CleanSelection();  // (a composition over a selection: below)
   Preedit(*e, QString::fromUtf8("かaな"), 2);  // after two characters: 3 cells
   const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
   EXPECT_EQ(cursor.left() - caret.left(), 3 * e->ColWidth());
+}
+
+// What the input method last learnt of the caret rectangle (where it opens
+// its candidate window) follows every composition event: a commit of
+// unconverted kana with the next word's composition in the same event, and
+// a cursor moving within the composition.
+TEST(EditorImeTest, TheInputMethodLearnsTheCaretAfterEveryEvent) {
+  auto e = MakeEditor("ab");
+  e->show();
+  e->activateWindow();
+  e->setFocus();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(e.get()));
+  ASSERT_TRUE(e->hasFocus());
+  e->SetRowCol(0, 2);
+  QInputMethod* im = QGuiApplication::inputMethod();
+  const int x0 = im->cursorRectangle().toRect().left();
+  auto cellsRight = [&] { return (im->cursorRectangle().toRect().left() - x0) / e->ColWidth(); };
+  Preedit(*e, QString::fromUtf8("かな"), 2);
+  EXPECT_EQ(cellsRight(), 4);
+  QInputMethodEvent next(QString::fromUtf8("に"), {{QInputMethodEvent::Cursor, 0, 1, QVariant()}});
+  next.setCommitString(QString::fromUtf8("かな"));
+  QApplication::sendEvent(e.get(), &next);
+  EXPECT_EQ(Utf8Text(*e), "abかな");
+  EXPECT_EQ(cellsRight(), 4) << "at the caret after the commit, the new composition's start";
+  Preedit(*e, QString::fromUtf8("にほ"), 1);
+  EXPECT_EQ(cellsRight(), 6);
+  Commit(*e, QString::fromUtf8("二歩"));
+  EXPECT_EQ(cellsRight(), 8);
 }
 
 TEST(EditorImeTest, TheCompositionIsDrawnAtTheCaretAndGoesAway) {
@@ -160,6 +190,52 @@ TEST(EditorImeTest, TheCompositionIsDrawnAtTheCaretAndGoesAway) {
   Commit(*e, QString());
   QApplication::processEvents();
   EXPECT_EQ(test::Shot(*e).copy(cells), before.copy(cells));
+}
+
+// Composing over a selection shows the composition in its place, the rest
+// of the row after it; the end-of-file mark follows the rest; the
+// composition is underlined in one run.
+TEST(EditorImeTest, TheCompositionTakesThePlaceOfTheSelectionAndKeepsTheRowsEnd) {
+  auto e = MakeEditor("abcdefgh");
+  e->View().Colors().Select().SetBkColor(clRed);
+  e->Marks().EofMark().SetVisible(true);
+  e->Marks().EofMark().SetColor(clBlue);
+  test::Show(*e);
+  const int w = e->ColWidth();
+  // The cells from `fromCol` on, less the first two pixels (where the
+  // composition's cursor stands).
+  auto band = [&](const QImage& image, int fromCol, int cols) {
+    return image.copy(
+        QRect(e->TextLeft() + fromCol * w + 2, e->TextTop(), cols * w - 2, e->FontHeight()));
+  };
+  const QImage before = test::Shot(*e);
+  e->SetSelStart(2);
+  e->SetSelLength(3);  // "cde"
+  QApplication::processEvents();
+  Preedit(*e, QString::fromUtf8("かな"), 2);
+  QApplication::processEvents();
+  const QImage during = test::Shot(*e);
+  // No selected cell is left on the row.
+  for (int x = e->TextLeft(); x < during.width(); ++x) {
+    ASSERT_NE(during.pixel(x, e->TextTop() + 1), test::Rgb(clRed)) << x;
+  }
+  // "ab", the composition (4 cells), then "fgh" and [EOF] as they stood
+  // after "e".
+  EXPECT_EQ(band(during, 0, 2), band(before, 0, 2));
+  ASSERT_NE(band(during, 2, 4), band(before, 2, 4));
+  EXPECT_EQ(band(during, 6, 8), band(before, 5, 8));
+  // The underline: one run under the composition's cells.
+  const int underline = e->TextTop() + e->FontHeight() - 1;
+  const QRgb fg = test::Rgb(e->Font().Color());
+  for (int x = e->TextLeft() + 2 * w + 1; x < e->TextLeft() + 6 * w - 1; ++x) {
+    EXPECT_EQ(during.pixel(x, underline), fg) << x - e->TextLeft();
+  }
+  // The input method's caret rectangle is within the composition at the
+  // selection's start.
+  const QRect cursor = e->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+  EXPECT_EQ(cursor.left(), e->viewport()->mapTo(e.get(), QPoint(e->TextLeft() + 6 * w, 0)).x());
+  Commit(*e, QString::fromUtf8("仮名"));
+  EXPECT_EQ(Utf8Text(*e), "ab仮名fgh");
 }
 
 }  // namespace

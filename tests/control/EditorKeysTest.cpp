@@ -39,6 +39,7 @@ TEST(EditorTypingTest, TypedTextOfEveryScriptLandsAtTheCaret) {
       {"mixed, in the middle of a row", "ab\r\ncd", 0, 1, "x漢ｶy", "ax漢ｶyb\r\ncd", 6},
       {"after a double-byte character", "あい", 0, 2, "Z", "あZい", 3},
       {"a free caret pads the row", "ab", 0, 5, "c", "ab   c", 6},
+      {"a free caret after the last line break", "ab\r\n", 1, 3, "c", "ab\r\n   c", 4},
       {"full-width blank and yen-like trail bytes", "", 0, 0, "　表ソ", "　表ソ", 6},
   };
   for (const Case& c : cases) {

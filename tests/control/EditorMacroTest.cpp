@@ -87,6 +87,68 @@ TEST(EditorMacroTest, TheInputMethodsCharactersAreRecordedOnce) {
   EXPECT_EQ(macro.Items()[2].Msg, CN_CHAR);
 }
 
+// A commit replayed by a macro is one step to undo, as when it was typed.
+TEST(EditorMacroTest, AReplayedCommitIsOneUndoStep) {
+  auto recorded = MakeEditor();
+  TKeyMacro macro;
+  macro.SetControl(recorded.get());
+  macro.StartRecording();
+  Commit(*recorded, QString::fromUtf8("日本語"));
+  Commit(*recorded, QString::fromUtf8("です"));
+  Type(*recorded, "b");
+  macro.StopRecording();
+
+  auto replayed = MakeEditor();
+  macro.SetControl(replayed.get());
+  macro.Play();
+  ASSERT_EQ(Utf8Text(*replayed), "日本語ですb");
+  EXPECT_EQ(test::UndoCount(*replayed), 3);
+  const char* steps[] = {"日本語です", "日本語", ""};
+  for (const char* after : steps) {
+    replayed->Undo();
+    EXPECT_EQ(Utf8Text(*replayed), after);
+  }
+  replayed->Redo();
+  EXPECT_EQ(Utf8Text(*replayed), "日本語");
+}
+
+// Characters without a Shift-JIS form get user-defined codes from each
+// document's codec; a recording keeps the characters, through its text form
+// too, and plays them into a document whose codec gave those codes to
+// others.
+TEST(EditorMacroTest, CharactersWithoutAShiftJisFormSurviveRecordingAndReplay) {
+  const char* typed = "éñ漢ｱa";
+  auto recorded = MakeEditor();
+  TKeyMacro macro;
+  macro.SetControl(recorded.get());
+  macro.StartRecording();
+  Commit(*recorded, QString::fromUtf8("😀€漢"));
+  Type(*recorded, typed);
+  macro.StopRecording();
+  const std::string expected = std::string("😀€漢") + typed;
+  ASSERT_EQ(Utf8Text(*recorded), expected);
+
+  QTemporaryDir dir;
+  const std::string file = QDir(dir.path()).filePath("macro.txt").toStdString();
+  macro.SaveToFile(file);
+  std::ifstream in(file, std::ios::binary);
+  const std::string form{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_NE(form.find(" // 😀"), std::string::npos) << form;
+
+  TKeyMacro loaded;
+  ASSERT_TRUE(loaded.LoadFromFile(file));
+  EXPECT_EQ(loaded.Characters(), macro.Characters());
+  for (TKeyMacro* m : {&macro, &loaded}) {
+    auto replayed = MakeEditor();
+    // Another document: its first user-defined codes went to other
+    // characters already.
+    replayed->Codec().FromUtf8("✓☃ñΩ");
+    m->SetControl(replayed.get());
+    m->Play();
+    EXPECT_EQ(Utf8Text(*replayed), expected);
+  }
+}
+
 TEST(EditorMacroTest, ApplicationShortcutsAreNotRecorded) {
   QMainWindow window;
   auto* editor = new TEditor(&window);

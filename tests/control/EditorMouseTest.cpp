@@ -350,6 +350,19 @@ TEST(EditorMouseTest, KeysDuringTheDrag) {
   QTest::keyClick(&e, Qt::Key_Return);
   EXPECT_EQ(e.Text(), text);
   EXPECT_EQ(e.SelDragState(), sdDragging);
+  // Keys without a character do nothing either: the dragged text stays,
+  // the caret marks the drop place.
+  const TRowCol dropPlace = e.Place();
+  for (Qt::Key key : {Qt::Key_Delete, Qt::Key_Left, Qt::Key_Down, Qt::Key_Home, Qt::Key_F5}) {
+    SCOPED_TRACE(key);
+    QTest::keyClick(&e, key);
+    EXPECT_EQ(e.Text(), text);
+    EXPECT_EQ(e.Place(), dropPlace);
+    EXPECT_EQ(e.SelText(), "bcd");
+  }
+  QTest::keyClick(&e, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(e.Text(), text);
+  EXPECT_EQ(e.SelDragState(), sdDragging);
   // So is a double click.
   QTest::mouseDClick(e.Client(), Qt::LeftButton, Qt::NoModifier, e.Cell(1, 1));
   EXPECT_EQ(e.SelDragState(), sdDragging);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QPainter>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
+#include <functional>
 #include <set>
 #include <vector>
 
-#include "EditorTestSupport.h"
+#include "EditorInputSupport.h"
 #include "editor/control/EditorResources.h"
 
 namespace kelu {
@@ -227,6 +231,17 @@ TEST(EditorPaintTest, LineNumbersStandOnTheFirstRowOfEachLine) {
   e->Leftbar().SetZeroLead(true);
   QApplication::processEvents();
   EXPECT_EQ(cellsInked(Shot(*e)), (std::vector<bool>{true, true, true, true}));
+
+  // An empty text is line 1, in both modes.
+  for (TEditorShowNumberMode mode : {nmRow, nmLine}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    e->Lines().Clear();
+    e->Leftbar().SetShowNumberMode(mode);
+    QApplication::processEvents();
+    ASSERT_EQ(e->RowCount(), 0);
+    EXPECT_EQ(numbered(Shot(*e)),
+              (std::vector<bool>{true, false, false, false, false, false, false}));
+  }
 }
 
 TEST(EditorPaintTest, LeftbarDigitPlacesGrowWithTheNumbers) {
@@ -464,6 +479,81 @@ TEST(EditorPaintTest, TheCaretsShapeAndPlaceWhileFocused) {
   e.clearFocus();
   QApplication::processEvents();
   EXPECT_TRUE(e.CaretRect().isEmpty());
+}
+
+// The drawn caret and the composition follow the text when the view
+// scrolls under a caret that stays in its place, and when the text area's
+// left edge moves.
+TEST(EditorPaintTest, TheCaretAndTheCompositionFollowTheScrolledText) {
+  QApplication::setCursorFlashTime(0);
+  TCaretEditor e;
+  e.resize(400, 200);
+  std::string text;
+  for (int i = 0; i < 40; ++i) text += "0123456789abcdefghij0123456789abcdefghij0123456789\r\n";
+  e.Lines().SetTextStr(text);
+  e.SetScrollBars(ssBoth);
+  e.show();
+  e.activateWindow();
+  e.setFocus();
+  QApplication::processEvents();
+  ASSERT_TRUE(e.hasFocus());
+  auto expected = [&e] { return QRect(X(e, e.Col()), Top(e, e.Row()), 2, e.FontHeight()); };
+  auto preeditView = [&e]() -> QWidget* {
+    for (QWidget* w : e.viewport()->findChildren<QWidget*>())
+      if (w->isVisible()) return w;
+    return nullptr;
+  };
+  const std::vector<std::pair<const char*, std::function<void()>>> scrolls = {
+      {"a wheel notch", [&e] {
+         QWheelEvent wheel(QPointF(50, 50), e.mapToGlobal(QPointF(50, 50)), QPoint(),
+                           QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                           false);
+         QApplication::sendEvent(e.viewport(), &wheel);
+       }},
+      {"the vertical scroll bar", [&e] { e.verticalScrollBar()->setValue(e.TopRow() + 1); }},
+      {"Ctrl+Down", [&e] { QTest::keyClick(&e, Qt::Key_Down, Qt::ControlModifier); }},
+      {"the horizontal scroll bar",
+       [&e] { e.horizontalScrollBar()->setValue(e.TopCol() + 2); }},
+  };
+  for (const auto& [name, scroll] : scrolls) {
+    SCOPED_TRACE(name);
+    e.SetTopRow(0);
+    e.SetTopCol(0);
+    e.SetRowCol(5, 6);
+    const int top = e.TopRow(), left = e.TopCol();
+    scroll();
+    QApplication::processEvents();
+    ASSERT_TRUE(e.TopRow() != top || e.TopCol() != left);
+    EXPECT_EQ(e.Row(), 5);
+    EXPECT_EQ(e.CaretRect(), expected());
+  }
+  // A composition moves with its row.
+  e.SetTopRow(0);
+  e.SetTopCol(0);
+  e.SetRowCol(5, 6);
+  test::Preedit(e, QString::fromUtf8("かな"), 2);
+  ASSERT_NE(preeditView(), nullptr);
+  e.verticalScrollBar()->setValue(2);
+  QApplication::processEvents();
+  EXPECT_EQ(preeditView()->pos(), QPoint(X(e, 6), Top(e, 5)));
+  test::Commit(e, QString());
+
+  // The left bar grows a digit when a row is added; the caret stays on its
+  // row and column, the text moves right.
+  e.SetScrollBars(ssNone);
+  e.SetTopRow(0);
+  e.Leftbar().SetVisible(true);
+  e.Leftbar().SetShowNumber(true);
+  e.Leftbar().SetColumn(1);
+  e.Lines().SetTextStr("abc\r\ndef\r\nghi\r\njkl\r\nmno\r\npqr\r\nstu\r\nvwx\r\nyz");
+  e.SetRowCol(1, 2);
+  QApplication::processEvents();
+  const int textLeft = e.TextLeft();
+  EXPECT_EQ(e.CaretRect(), expected());
+  e.Lines().Add("10");
+  QApplication::processEvents();
+  ASSERT_GT(e.TextLeft(), textLeft);
+  EXPECT_EQ(e.CaretRect(), expected());
 }
 
 // ---------------------------------------------------------- screen resources

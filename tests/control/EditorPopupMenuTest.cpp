@@ -161,6 +161,33 @@ TEST(EditorPopupMenuTest, MarkKeysToggleAndJump) {
   EXPECT_EQ(Utf8Text(*e), "a\r\nb\r\nc\r\nd\r\n") << "no characters typed";
 }
 
+// Shift+Ctrl+digit as a real keyboard delivers it: the key the layout makes
+// of the shifted digit, the physical key in the native scan code.
+TEST(EditorPopupMenuTest, MarkKeysFollowTheDigitKeyOnEveryLayout) {
+  struct Case {
+    const char* what;
+    int key;
+    quint32 native;
+    int mark;
+  };
+  const Case cases[] = {
+      {"US 7", Qt::Key_Ampersand, 16, 7}, {"US 0", Qt::Key_ParenRight, 19, 0},
+      {"US 2", Qt::Key_At, 11, 2},        {"JIS 0", Qt::Key_unknown, 19, 0},
+      {"JIS 7", Qt::Key_Apostrophe, 16, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = MakeEditor("a\r\nb\r\n");
+    e->SetRowCol(1, 0);
+    const Qt::KeyboardModifiers mods = Qt::ShiftModifier | Qt::ControlModifier;
+    QKeyEvent press(QEvent::KeyPress, c.key, mods, c.native, 0, 0);
+    QApplication::sendEvent(e.get(), &press);
+    QKeyEvent release(QEvent::KeyRelease, c.key, mods, c.native, 0, 0);
+    QApplication::sendEvent(e.get(), &release);
+    EXPECT_EQ(e->ScreenStrings().RowMarks(1), 1u << c.mark);
+  }
+}
+
 TEST(EditorPopupMenuTest, BoxModeItemTogglesTheSelectionMode) {
   auto e = MakeEditor("abc");
   TEditorPopupMenu& m = Menu(*e);

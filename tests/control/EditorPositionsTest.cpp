@@ -358,6 +358,53 @@ TEST(EditorSelectionTest, SearchHitsInEachHitStyle) {
   }
 }
 
+// The control's own search: literal text from the caret on, through
+// wrapped lines, to the end of the text; called through the control.
+TEST(EditorSelectionTest, SearchTextFindsLiteralTextFromTheCaret) {
+  auto e = MakeEditor("abc ABC\r\nxabc abc.\r\nカナダ カナ");
+  TEditor& control = *e;
+  struct Step {
+    const char* pattern;
+    TExSearchOptions options;
+    bool found;
+    int row, byte;
+    const char* selected;
+  };
+  e->SetRowCol(0, 1);
+  const Step steps[] = {
+      {"abc", {}, true, 0, 4, "ABC"},  // without case
+      {"abc", {}, true, 1, 1, "abc"},  // the caret after the hit: the next one
+      {"abc", {soWholeWord}, true, 1, 5, "abc"},
+      {"カナ", {soWholeWord}, true, 2, 7, "カナ"},
+      {"abc", {}, false, 2, 7, "カナ"},  // nothing after: the hit stays
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.pattern);
+    EXPECT_EQ(control.SearchText(Sjis(s.pattern), s.options), s.found);
+    EXPECT_EQ(e->SelStrRow(), s.row);
+    EXPECT_EQ(e->SelStrByte(), s.byte);
+    EXPECT_EQ(e->SelText(), Sjis(s.selected));
+  }
+  e->SetRowCol(0, 0);
+  EXPECT_TRUE(control.SearchText("ABC", {soMatchCase}));
+  EXPECT_EQ(e->SelStart(), 4);
+  EXPECT_FALSE(control.SearchText("a\\tb", {soEscSeq}));
+  EXPECT_FALSE(control.SearchText("", {}));
+
+  // A word cut by the wrap is found whole; the caret ends after it.
+  auto w = MakeEditor("0123456789abcdefghij");
+  w->WrapOption().SetWrapByte(8);
+  w->SetWordWrap(true);
+  ASSERT_GT(w->RowCount(), 1);
+  w->SetRowCol(0, 0);
+  EXPECT_TRUE(w->SearchText("6789ab", {}));
+  EXPECT_EQ(w->SelText(), "6789ab");
+  // Escape sequences are expanded before the comparison.
+  auto t = MakeEditor("a\tb");
+  EXPECT_TRUE(t->SearchText("a\\tb", {soEscSeq}));
+  EXPECT_EQ(t->SelLength(), 3);
+}
+
 // ------------------------------------------------------ edit-control queries
 
 TEST(EditorQueryTest, RowsOfOffsetsAndOffsetsOfRows) {

@@ -393,6 +393,44 @@ class TRecordingEditor : public TEditorEx {
   }
 };
 
+// A row coloured by its marks is repainted when a mark is set or removed,
+// with the image bar shown or hidden, and takes or loses the colour.
+TEST(EditorExRepaintTest, RowsColouredByMarksRepaintWhenTheMarksChange) {
+  for (const bool imagebar : {false, true}) {
+    SCOPED_TRACE(imagebar ? "image bar" : "no image bar");
+    TRecordingEditor e;
+    e.resize(640, 400);
+    e.Lines().SetTextStr("abc\r\ndef\r\nghi\r\njkl");
+    e.Imagebar().SetVisible(imagebar);
+    e.ExMarks().DigitLine().SetColor(clYellow);
+    e.ExMarks().DigitLine().SetVisible(true);
+    e.ExMarks().ImageLine().SetColor(clAqua);
+    e.ExMarks().ImageLine().SetVisible(true);
+    Show(e);
+    QApplication::processEvents();
+    // Repainted (the text area right of the row's text) and in `colour`.
+    auto repaintedIn = [&e](int row, TColor colour) {
+      e.painted = QRegion();
+      QApplication::processEvents();
+      const QPoint at(X(e, 20), Top(e, row) + 2);
+      return e.painted.contains(at) && Shot(e).pixel(at) == Rgb(colour);
+    };
+    e.PutRowMark(1, 3);
+    EXPECT_TRUE(repaintedIn(1, clYellow));
+    e.PutRowMark(2, 3);  // a digit mark moves: the old row loses its colour
+    e.painted = QRegion();
+    QApplication::processEvents();
+    EXPECT_TRUE(e.painted.contains(QPoint(X(e, 20), Top(e, 1) + 2)));
+    EXPECT_TRUE(e.painted.contains(QPoint(X(e, 20), Top(e, 2) + 2)));
+    e.DeleteRowMark(2, 3);
+    EXPECT_TRUE(repaintedIn(2, e.Color()));
+    e.PutRowMark(3, 11);
+    EXPECT_TRUE(repaintedIn(3, clAqua));
+    e.DeleteRowMark(3, 11);
+    EXPECT_TRUE(repaintedIn(3, e.Color()));
+  }
+}
+
 TEST(EditorExRepaintTest, CaretMovesRepaintTheRowsThatChange) {
   TRecordingEditor e;
   e.resize(640, 400);

@@ -135,6 +135,22 @@ TEST_F(EditorExSearchTest, ForeignCharactersAreFoundThroughTheDocumentsCodec) {
   EXPECT_EQ(Steps(*e), "1:0+2");
 }
 
+// The control's search operation, called through the control, searches
+// with the page editor's regular expressions.
+TEST_F(EditorExSearchTest, SearchTextOfTheControlUsesThePageEditorsSearch) {
+  auto e = MakeEditorEx("ab12 cd345\r\nx99");
+  TEditor& control = *e;
+  EXPECT_TRUE(control.SearchText("[0-9]+", {soRegexp}));
+  EXPECT_EQ(Shown(*e), "0:2+2");
+  EXPECT_EQ(e->FindString(), "[0-9]+");
+  EXPECT_EQ(e->ExSearchOptions(), TExSearchOptions{soRegexp});
+  EXPECT_TRUE(control.SearchText("[0-9]+", {soRegexp}));
+  EXPECT_EQ(Shown(*e), "0:7+3");
+  EXPECT_TRUE(control.SearchText("[0-9]+", {soRegexp}));
+  EXPECT_EQ(Shown(*e), "1:1+2");
+  EXPECT_FALSE(control.SearchText("[0-9]+", {soRegexp}));
+}
+
 TEST_F(EditorExSearchTest, FindNextStartsAtTheCaret) {
   auto e = MakeEditorEx("ab ab ab\r\nab");
   e->SetFindString("ab");

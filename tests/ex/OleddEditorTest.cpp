@@ -84,10 +84,27 @@ void Select(TEditor& e, int start, int length) {
   e.SetSelLength(length);
 }
 
-void Press(TEditor& e, QPoint at) {
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), e.viewport()->mapToGlobal(QPointF(at)),
-                    Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-  QApplication::sendEvent(e.viewport(), &press);
+void Mouse(TEditor& e, QEvent::Type type, QPoint at, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QMouseEvent event(type, QPointF(at), e.viewport()->mapToGlobal(QPointF(at)),
+                    type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons,
+                    modifiers);
+  QApplication::sendEvent(e.viewport(), &event);
+}
+
+void Press(TEditor& e, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  Mouse(e, QEvent::MouseButtonPress, at, Qt::LeftButton, modifiers);
+}
+
+void Release(TEditor& e, QPoint at, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  Mouse(e, QEvent::MouseButtonRelease, at, Qt::NoButton, modifiers);
+}
+
+// A press at `at` and a move beyond the drag threshold: where a drag
+// starts.
+void PressAndMove(TEditor& e, QPoint at) {
+  Press(e, at);
+  Mouse(e, QEvent::MouseMove, at + QPoint(e.ColWidth(), 0), Qt::LeftButton);
 }
 
 TEST(OleddEditorTest, TextDragOffersUnicodeAndTheShiftJisBytes) {
@@ -227,7 +244,7 @@ TEST(OleddEditorTest, DraggingTheSelectionWithinTheEditorMovesOrCopies) {
       action = Drop(e->viewport(), data, Boundary(*e, 1, 2), c.modifiers);
       return action == Qt::MoveAction ? deMove : deCopy;
     };
-    Press(*e, Cell(*e, 0, 1));
+    PressAndMove(*e, Cell(*e, 0, 1));
     EXPECT_EQ(e->drags, 1);
     EXPECT_TRUE(ownWhileDragging);
     EXPECT_EQ(action, c.action);
@@ -249,7 +266,7 @@ TEST(OleddEditorTest, DroppingTheSelectionOntoItselfChangesNothing) {
     Drop(e->viewport(), data, Boundary(*e, 0, 3));
     return deMove;
   };
-  Press(*e, Cell(*e, 0, 2));
+  PressAndMove(*e, Cell(*e, 0, 2));
   EXPECT_EQ(e->drags, 1);
   EXPECT_EQ(e->Lines().GetTextStr(), "abcdef");
   EXPECT_EQ(e->SelectionState(), stNone);
@@ -267,7 +284,7 @@ TEST(OleddEditorTest, ACancelledDragPutsTheCaretBack) {
     Leave(e->viewport());
     return deNone;
   };
-  Press(*e, Cell(*e, 0, 2));
+  PressAndMove(*e, Cell(*e, 0, 2));
   EXPECT_EQ(e->drags, 1);
   EXPECT_EQ(e->Row(), before.Row);
   EXPECT_EQ(e->Col(), before.Col);
@@ -277,7 +294,7 @@ TEST(OleddEditorTest, ACancelledDragPutsTheCaretBack) {
   Select(*e, 1, 3);
   const TRowCol again{e->Row(), e->Col()};
   e->loop = [](QMimeData&) { return deMove; };
-  Press(*e, Cell(*e, 0, 2));
+  PressAndMove(*e, Cell(*e, 0, 2));
   EXPECT_EQ(e->Row(), again.Row);
   EXPECT_EQ(e->Col(), again.Col);
   EXPECT_EQ(e->Lines().GetTextStr(), "abcdef\r\nxyz");
@@ -321,9 +338,43 @@ TEST(OleddEditorTest, OnlyAMovableSelectionIsDraggedOut) {
     SCOPED_TRACE(c.what);
     auto e = MakeDragEditor("abcdef\r\nxyzxyz");
     c.setUp(*e);
-    Press(*e, c.at(*e));
+    PressAndMove(*e, c.at(*e));
     EXPECT_EQ(e->drags, 0);
   }
+}
+
+// Shift+click extends the selection either way; a click in the selection
+// without moving starts no drag and leaves the caret at the click.
+TEST(OleddEditorTest, AClickDragsNothingAndShiftClickExtendsBothWays) {
+  struct Case {
+    const char* what;
+    int col;
+    const char* selected;
+  };
+  const Case cases[] = {
+      {"towards the start", 1, "bc"},
+      {"inside, towards the start", 4, "d"},
+      {"towards the end", 8, "defgh"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = MakeDragEditor("abcdefghij");
+    Select(*e, 3, 2);  // "de", the caret after it
+    Press(*e, Boundary(*e, 0, c.col), Qt::ShiftModifier);
+    Release(*e, Boundary(*e, 0, c.col), Qt::ShiftModifier);
+    EXPECT_EQ(e->drags, 0);
+    EXPECT_EQ(e->SelText(), c.selected);
+    EXPECT_EQ(e->Lines().GetTextStr(), "abcdefghij");
+  }
+  auto e = MakeDragEditor("abcdefghij");
+  Select(*e, 2, 5);
+  Press(*e, Cell(*e, 0, 4));
+  Mouse(*e, QEvent::MouseMove, Cell(*e, 0, 4) + QPoint(1, 0), Qt::LeftButton);
+  Release(*e, Cell(*e, 0, 4));
+  EXPECT_EQ(e->drags, 0);
+  EXPECT_EQ(e->SelectionState(), stNone);
+  EXPECT_EQ(e->Col(), 4);
+  EXPECT_EQ(e->Lines().GetTextStr(), "abcdefghij");
 }
 
 }  // namespace

@@ -169,6 +169,40 @@ TEST(KeyLayer, ScanCodeFromTheNativeCode) {
   EXPECT_EQ(KeyEventMessages(left).at(0).KeyData, 0x4Bu << 16 | kExt | 1);
 }
 
+// The digit row by its physical key: Shift gives different characters on
+// every layout (US Shift+7 is "&", the Japanese layout's Shift+7 is "'",
+// its Shift+0 gives none).
+TEST(KeyLayer, DigitKeysAreToldByTheirPlaceWhateverTheLayout) {
+  struct Case {
+    const char* what;
+    int key;
+    quint32 native;  // X11 key code: evdev + 8
+    std::uint16_t vk;
+  };
+  const Case cases[] = {
+      {"US Shift+7", Qt::Key_Ampersand, 16, '7'},
+      {"US Shift+2", Qt::Key_At, 11, '2'},
+      {"US Shift+0", Qt::Key_ParenRight, 19, '0'},
+      {"JIS Shift+7", Qt::Key_Apostrophe, 16, '7'},
+      {"JIS Shift+0", Qt::Key_unknown, 19, '0'},
+      {"JIS Shift+6", Qt::Key_Ampersand, 15, '6'},
+      {"no native code", Qt::Key_Ampersand, 0, '6'},
+  };
+  const Qt::KeyboardModifiers mods = Qt::ShiftModifier | Qt::ControlModifier;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QKeyEvent event(QEvent::KeyPress, c.key, mods, c.native, 0, 0);
+    EXPECT_EQ(VirtualKeyOf(event), c.vk);
+    const Messages m = KeyEventMessages(event);
+    ASSERT_FALSE(m.empty());
+    EXPECT_EQ(m[0].Msg, CN_KEYDOWN);
+    EXPECT_EQ(m[0].CharCode, c.vk);
+  }
+  // The keypad keeps its own codes.
+  QKeyEvent pad(QEvent::KeyPress, Qt::Key_7, Qt::KeypadModifier, 79, 0, 0, "7");
+  EXPECT_EQ(VirtualKeyOf(pad), VK_NUMPAD0 + 7);
+}
+
 TEST(KeyLayer, CharactersWithoutShiftJisFormAreCounted) {
   QKeyEvent event(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, "é😀a");
   std::size_t lossy = 0;
@@ -179,10 +213,12 @@ TEST(KeyLayer, CharactersWithoutShiftJisFormAreCounted) {
 TEST(KeyLayer, InputMethodCommitGivesOneImeCharPerCharacter) {
   std::size_t lossy = 0;
   EXPECT_EQ(InputMethodMessages("日本語", Qt::NoModifier, &lossy),
-            (Messages{M(WM_IME_CHAR, 0x93FA), M(WM_IME_CHAR, 0x967B), M(WM_IME_CHAR, 0x8CEA)}));
+            (Messages{M(WM_IME_CHAR, 0x93FA), M(WM_IME_CHAR, 0x967B, kKeyDataImeContinues),
+                      M(WM_IME_CHAR, 0x8CEA, kKeyDataImeContinues)}));
   EXPECT_EQ(lossy, 0u);
   EXPECT_EQ(InputMethodMessages("aｱ😀", Qt::ShiftModifier, &lossy),
-            (Messages{M(WM_IME_CHAR, 'a', 1, "S"), M(WM_IME_CHAR, 0xB1, 1, "S")}));
+            (Messages{M(WM_IME_CHAR, 'a', 1, "S"),
+                      M(WM_IME_CHAR, 0xB1, kKeyDataImeContinues, "S")}));
   EXPECT_EQ(lossy, 1u);
 }
 

@@ -12,6 +12,34 @@ std::string Sj(const char* utf8) {
   return cp932::FromUtf8(utf8);
 }
 
+TEST(FindLiteral, OnCharacterStartsWithTheOptions) {
+  struct Case {
+    const char* text;
+    const char* pattern;
+    std::size_t from;
+    TExSearchOptions options;
+    std::size_t expected;
+  };
+  constexpr std::size_t npos = std::string_view::npos;
+  const Case cases[] = {
+      {"xyzABCabc", "abc", 0, {}, 3},
+      {"xyzABCabc", "abc", 0, {soMatchCase}, 6},
+      {"xyzABCabc", "abc", 4, {}, 6},
+      {"xabc abc", "abc", 0, {soWholeWord}, 5},
+      // A trail byte that reads as a letter is no character start: ソ is
+      // 83 5C, 表 95 5C, ア 83 41.
+      {"アA", "A", 0, {}, 2},
+      {"表\\", "\\", 0, {}, 2},
+      {"ａｂ", "ｂ", 0, {}, 2},
+      {"abc", "", 0, {}, npos},
+      {"abc", "abcd", 0, {}, npos},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " / " + c.pattern);
+    EXPECT_EQ(FindLiteral(Sj(c.text), Sj(c.pattern), c.from, c.options), c.expected);
+  }
+}
+
 TEST(ExpandEscapeSequences, Cases) {
   struct Case {
     std::string typed;

@@ -519,23 +519,27 @@ void TEditor::PutRowMark(int index, int mark) {
     for (int r = 0; r < RowCount(); ++r) {
       if (rows_->RowMarks(r) & bit) {
         SetRowMarkSet(*rows_, r, rows_->RowMarks(r) & ~bit);
-        if (imagebar_->Visible())
-          InvalidateRect(QRect(0, RowTop(r), imagebarWidth_, rowHeight_), false);
+        InvalidateMarkedRow(r);
         break;
       }
     }
   }
   if (index < 0 || index >= RowCount()) return;
   SetRowMarkSet(*rows_, index, rows_->RowMarks(index) | bit);
-  if (imagebar_->Visible())
-    InvalidateRect(QRect(0, RowTop(index), imagebarWidth_, rowHeight_), false);
+  InvalidateMarkedRow(index);
 }
 
 void TEditor::DeleteRowMark(int index, int mark) {
   if (mark < 0 || mark > 15 || index < 0 || index >= RowCount()) return;
   SetRowMarkSet(*rows_, index, rows_->RowMarks(index) & ~(1u << mark));
-  if (imagebar_->Visible())
-    InvalidateRect(QRect(0, RowTop(index), imagebarWidth_, rowHeight_), false);
+  InvalidateMarkedRow(index);
+}
+
+// The whole row: its image-bar cell and, when a descendant colours rows by
+// their marks, its background.
+void TEditor::InvalidateMarkedRow(int row) {
+  if (row < topRow_ || row > topRow_ + visibleRows_) return;
+  InvalidateRect(QRect(0, RowTop(row), ClientRect().width(), rowHeight_), false);
 }
 
 void TEditor::GotoRowMark(int mark) {

@@ -59,6 +59,7 @@
 #include "editor/control/KeyMessage.h"
 #include "editor/control/settings/EditorSettings.h"
 #include "editor/control/settings/EditorViewInfo.h"
+#include "editor/ex/matcher/SearchText.h"
 #include "editor/model/ColumnMap.h"
 #include "editor/model/EditorStrings.h"
 #include "editor/model/ScreenEditor.h"
@@ -269,6 +270,12 @@ class TEditor : public QAbstractScrollArea,
   void ShowHit(int length);
   // The length of the hit last shown; 0 after the selection was cleared.
   int HitLength() const { return hitLength_; }
+  // Searches `searchStr` from the caret towards the end of the text, line
+  // by line, and shows the first hit as ShowHit does; false (nothing
+  // changed) when there is none. The control itself compares literal text
+  // (soMatchCase, soWholeWord; soEscSeq expands the pattern first); a
+  // descendant with a regular-expression library takes soRegexp too.
+  virtual bool SearchText(std::string_view searchStr, TExSearchOptions options);
 
   // ----------------------------------------------------- text and columns
   // The display width of row `row` (0 outside the rows).
@@ -316,6 +323,8 @@ class TEditor : public QAbstractScrollArea,
   virtual void PutRowMark(int index, int mark);
   virtual void DeleteRowMark(int index, int mark);
   virtual void GotoRowMark(int mark);
+  // Repaints a row whose marks changed.
+  void InvalidateMarkedRow(int row);
   // Shows `source`'s row list (each control keeps its own caret, selection
   // and scroll position).
   virtual void ShareLines(TEditor* source);
@@ -406,6 +415,10 @@ class TEditor : public QAbstractScrollArea,
   virtual void ShowEditorCaret();
   virtual bool CaretOutOfView() const;
   virtual void SetCaretPosition();
+  // Puts the drawn caret, the composition and the input method's caret
+  // rectangle where the caret is now on the screen (after a scroll or a
+  // change of the text area's origin as well as after a move).
+  void PlaceCaretOnScreen();
   virtual void InitCaret();
   virtual void ScrollCaret();
   virtual void CaretPoint(int& x, int& y) const;
@@ -630,6 +643,8 @@ class TEditor : public QAbstractScrollArea,
   // byte) or the input method's character (WM_IME_CHAR). Non-zero when the
   // control consumed the message.
   int SendKeyMessage(const TKeyMessage& message) override;
+  // The document's codec.
+  TTextCodec* KeyTextCodec() const override { return &Codec(); }
   // Scrolls by n rows (PageUp, PageDown); the caret keeps its place on the
   // screen.
   void ScrollRows(int n);
@@ -701,6 +716,7 @@ class TEditor : public QAbstractScrollArea,
   void ShiftSelection(bool indent);
 
   int pendingLead_ = -1;  // a lead byte waiting for its trail byte
+  bool imeCommitOpen_ = false;  // the last message inserted an input-method character
   QPointer<QMenu> popupMenu_;
   QString preedit_;
   int preeditCursor_ = 0;
@@ -712,6 +728,9 @@ class TEditor : public QAbstractScrollArea,
  private:
   void UpdatePreeditView();
   void PaintPreedit(QPainter& painter);
+  // Where the composition stands: at the caret, or at the start of a normal
+  // selection, which the commit replaces.
+  TRowCol PreeditPlace() const;
 
  protected:
   // ================ end of Editing, clipboard, keyboard and input method
@@ -901,9 +920,11 @@ class TEditor : public QAbstractScrollArea,
   // The keys while a selection drag is pending or running or the left
   // button is held: Ctrl pressed or released switches a running drag to
   // copy or move (the cursor), Escape cancels a pending or running drag,
-  // and a key that types a character (Escape, Enter, Tab and Backspace
-  // included) is discarded. True when the key was consumed: nothing else
-  // may handle it. Other keys (arrows, Delete) are left to the key handling.
+  // and every other key is discarded during the drag. While the button only
+  // selects, a key that types a character (Escape, Enter, Tab and Backspace
+  // included) is discarded and other keys (arrows, Delete) are left to the
+  // key handling. True when the key was consumed: nothing else may handle
+  // it.
   bool HandleDragKey(const QKeyEvent& event);
   // Whether a press at `pos` hits a selection that can be dragged:
   // CanSelMove, right of TextLeft, and the place under `pos` (not rounded)
@@ -925,6 +946,8 @@ class TEditor : public QAbstractScrollArea,
   // last row; the end-of-file row ends at its last column).
   void StartRowSelection(int row);
   void ExtendRowSelection(int row);
+  // The pointer moved more than half a column from PressPoint().
+  bool BeyondDragThreshold(QPoint pos) const;
 
   QPoint pressPoint_;
   QPoint mousePos_;  // the pointer while the button is held (auto-scroll)
@@ -953,7 +976,6 @@ class TEditor : public QAbstractScrollArea,
   // The place under `pos` while the button is held: above TextTop one row
   // less (not below 0).
   TRowCol HeldPlace(QPoint pos, bool nearest) const;
-  bool BeyondDragThreshold(QPoint pos) const;
   void SetAnchor(int row, int col);
   bool IsEofRow(int row) const;
   // The auto-scroll timer runs while the held button's pointer stays where

@@ -303,13 +303,18 @@ void TEditor::CaretPoint(int& x, int& y) const {
 }
 
 void TEditor::SetCaretPosition() {
+  PlaceCaretOnScreen();
+  DoCaretMoved();
+}
+
+void TEditor::PlaceCaretOnScreen() {
   if (screenCaret_.Created()) {
     int x, y;
     CaretPoint(x, y);
     screenCaret_.SetPos(QPoint(x, y));
   }
+  if (!preedit_.isEmpty()) UpdatePreeditView();
   MoveCompositionWindow();
-  DoCaretMoved();
 }
 
 void TEditor::UpdateCaret() {
@@ -469,6 +474,39 @@ void TEditor::ShowHit(int length) {
     SetRowCol(start.Row, start.Col);
     UpdateCaret();
   }
+}
+
+// --------------------------------------------------------------- search
+
+bool TEditor::SearchText(std::string_view searchStr, TExSearchOptions options) {
+  if (searchStr.empty() || row_ >= RowCount()) return false;
+  const std::string pattern =
+      options.Contains(soEscSeq) ? ExpandEscapeSequences(searchStr) : std::string(searchStr);
+  // From the caret (past a hit shown as a caret at its start), through the
+  // logical lines towards the end of the text.
+  int first = rows_->RowStart(row_);
+  auto from = static_cast<std::size_t>(CaretByte());
+  for (int r = first; r < row_; ++r) from += RowText(r).size();
+  if (hitStyle_ == hsCaret) from += static_cast<std::size_t>(hitLength_);
+  while (first < RowCount()) {
+    const int last = rows_->RowEnd(first);
+    std::string line;
+    for (int r = first; r <= last; ++r) line += RowText(r);
+    if (from <= line.size()) {
+      const std::size_t at = FindLiteral(line, pattern, from, options);
+      if (at != std::string_view::npos) {
+        CaretBeginUpdate();
+        CleanSelection();
+        SetCaretOffset(first, at);
+        ShowHit(static_cast<int>(pattern.size()));
+        CaretEndUpdate();
+        return true;
+      }
+    }
+    first = last + 1;
+    from = 0;
+  }
+  return false;
 }
 
 // --------------------------------------------------------- box and columns

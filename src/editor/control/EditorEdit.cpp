@@ -130,7 +130,13 @@ TEditor::TEditSplice TEditor::EditSplice(bool pad) const {
 
   if (selectionState_ != stSelected) {
     sp.firstRow = std::min(row_, total);
-    if (row_ >= total) return sp;
+    if (row_ >= total) {
+      // The empty place after the last line break: a free caret pads there
+      // as on any other row.
+      if (pad && col_ > 0) sp.before.assign(static_cast<std::size_t>(col_), ' ');
+      sp.col = static_cast<int>(sp.before.size());
+      return sp;
+    }
     std::string_view t = text(row_);
     const int b = std::min(CaretByte(), static_cast<int>(t.size()));
     sp.rowCount = 1;

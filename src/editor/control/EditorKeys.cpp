@@ -9,7 +9,9 @@
 // The input method's composition is drawn over the text at the caret, in a
 // small view of its own, outside the text and the undo history; its result
 // is inserted once (one undo step) and shown to the hook as one WM_IME_CHAR
-// message per character, so a recording replays it through WM_IME_CHAR.
+// message per character, so a recording replays it through WM_IME_CHAR; the
+// characters after the first carry kKeyDataImeContinues, so the replayed
+// commit is one undo step as well.
 #include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -28,6 +30,7 @@
 #include "editor/control/KeyLayer.h"
 #include "editor/control/UnicodeText.h"
 #include "editor/fountain/Fountain.h"
+#include "editor/model/Undo.h"
 
 namespace kelu {
 
@@ -177,6 +180,11 @@ void TEditor::contextMenuEvent(QContextMenuEvent* event) {
 
 int TEditor::SendKeyMessage(const TKeyMessage& message) {
   CallKeyMessageHook(message);
+  // Only the characters of one commit, one right after the other, make one
+  // step to undo.
+  const bool continuesCommit =
+      message.Msg == WM_IME_CHAR && (message.KeyData & kKeyDataImeContinues) && imeCommitOpen_;
+  imeCommitOpen_ = false;
   switch (message.Msg) {
     case CN_KEYDOWN:
     case WM_KEYDOWN:
@@ -202,7 +210,13 @@ int TEditor::SendKeyMessage(const TKeyMessage& message) {
       std::string s;
       if (code >= 0x100) s += static_cast<char>(code >> 8);
       s += static_cast<char>(code & 0xFF);
+      TEditorUndoObj& undo = rows_->UndoObj();
+      const int steps = undo.UndoList().Count();
+      const int rowsBefore = RowCount();
       InsertChars(s);
+      const bool added = undo.UndoList().Count() == steps + 1;
+      if (continuesCommit && added) undo.JoinLastTwo(rowsBefore);
+      imeCommitOpen_ = added;
       return 1;
     }
     case WM_KEYUP:
@@ -723,6 +737,7 @@ void TEditor::inputMethodEvent(QInputMethodEvent* event) {
       m.Msg = WM_IME_CHAR;
       m.KeyData = 1;
       for (std::size_t i = 0; i < sjis.size();) {
+        if (i > 0) m.KeyData = 1 | kKeyDataImeContinues;
         const std::size_t n = sjis::CharLength(sjis, i);
         std::uint16_t code = static_cast<unsigned char>(sjis[i]);
         if (n == 2)
@@ -757,7 +772,18 @@ void TEditor::inputMethodEvent(QInputMethodEvent* event) {
     CaretEndUpdate();
   }
   UpdatePreeditView();
+  // The input method learns where the caret (and the cursor within the
+  // composition) stands now that the commit and the new composition are in
+  // place: its candidate window follows.
+  if (hasFocus()) QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
   event->accept();
+}
+
+TRowCol TEditor::PreeditPlace() const {
+  if (selectionState_ == stSelected && selectionMode_ == smNormal) {
+    return {sel_.StrRow, sel_.StrCol};
+  }
+  return {row_, col_};
 }
 
 void TEditor::UpdatePreeditView() {
@@ -770,11 +796,13 @@ void TEditor::UpdatePreeditView() {
   }
   int cells = 0;
   for (const TPreeditChar& c : PreeditChars(preedit_, Codec())) cells += c.cells;
-  // At the caret, over the rest of the row, which it shows moved to the
-  // right of the composition.
-  const int x = ColX(col_);
+  // At the caret, or in place of a selection the commit will replace, over
+  // the rest of the row, which it shows moved to the right of the
+  // composition.
+  const TRowCol place = PreeditPlace();
+  const int x = ColX(place.Col);
   const int width = std::max(cells * colWidth_ + 2, ClientRect().width() - x);
-  preeditView_->setGeometry(x, RowTop(row_), width, fontHeight_);
+  preeditView_->setGeometry(x, RowTop(place.Row), width, fontHeight_);
   preeditView_->show();
   preeditView_->raise();
   preeditView_->update();
@@ -784,35 +812,69 @@ void TEditor::PaintPreedit(QPainter& p) {
   const QColor bk = BkColorOf(color_);
   const QColor fg = FgColorOf(font_.Color());
   p.fillRect(QRect(QPoint(0, 0), preeditView_->size()), bk);
+  const std::vector<TPreeditChar> chars = PreeditChars(preedit_, Codec());
+  // The format of the segment holding each character: the converted part is
+  // shown highlighted and underlined thick.
+  std::vector<bool> thick;
   int x = 0;
   int cursorX = 0;
-  for (const TPreeditChar& c : PreeditChars(preedit_, Codec())) {
+  for (const TPreeditChar& c : chars) {
     const int w = c.cells * colWidth_;
-    // The format of the segment holding the character: the converted part
-    // is shown highlighted.
     QColor back = bk, fore = fg;
-    bool thick = false;
+    bool highlighted = false;
     for (const QInputMethodEvent::Attribute& a : preeditAttributes_) {
       if (c.index < a.start || c.index >= a.start + a.length) continue;
       const QTextCharFormat f = a.value.value<QTextFormat>().toCharFormat();
       if (f.background().style() != Qt::NoBrush) {
         back = f.background().color();
-        thick = true;
+        highlighted = true;
       }
       if (f.foreground().style() != Qt::NoBrush) fore = f.foreground().color();
     }
     if (back != bk) p.fillRect(QRect(x, 0, w, fontHeight_), back);
     glyphs_->Draw(p, c.sjis, x, 0, font_.Style(), fore, Codec());
-    p.fillRect(QRect(x + 1, fontHeight_ - (thick ? 2 : 1), std::max(w - 2, 1), thick ? 2 : 1),
-               fore);
+    thick.push_back(highlighted);
     if (c.index < preeditCursor_) cursorX = x + w;
     x += w;
   }
-  // The rest of the caret's row, plain, after the composition.
-  const std::string row = ExpandTabs(RowText(row_));
-  if (col_ < static_cast<int>(row.size())) {
-    glyphs_->Draw(p, std::string_view(row).substr(static_cast<std::size_t>(col_)), x, 0,
-                  font_.Style(), fg, Codec());
+  // One underline under the whole composition, thick under each run of
+  // highlighted characters.
+  const int total = x;
+  if (total > 2) p.fillRect(QRect(1, fontHeight_ - 1, total - 2, 1), fg);
+  for (std::size_t i = 0, cx = 0; i < chars.size();) {
+    if (!thick[i]) {
+      cx += static_cast<std::size_t>(chars[i++].cells * colWidth_);
+      continue;
+    }
+    const std::size_t from = cx;
+    while (i < chars.size() && thick[i]) cx += static_cast<std::size_t>(chars[i++].cells * colWidth_);
+    p.fillRect(QRect(static_cast<int>(from) + 1, fontHeight_ - 2,
+                     std::max(static_cast<int>(cx - from) - 2, 1), 2),
+               fg);
+  }
+  // The rest of the row after the caret or the selection, plain, and its
+  // row-end mark.
+  const TRowCol place = PreeditPlace();
+  const bool overSelection = selectionState_ == stSelected && selectionMode_ == smNormal;
+  const int restRow = overSelection ? sel_.EndRow : row_;
+  const int restCol = overSelection ? sel_.EndCol : col_;
+  const std::string row = ExpandTabs(RowText(restRow));
+  int restCols = 0;
+  if (restCol < static_cast<int>(row.size())) {
+    const std::string_view rest = std::string_view(row).substr(static_cast<std::size_t>(restCol));
+    glyphs_->Draw(p, rest, x, 0, font_.Style(), fg, Codec());
+    restCols = TextWidth(rest);
+  }
+  if (restRow < RowCount()) {
+    // The marks draw in client coordinates on the canvas.
+    QPainter* canvas = canvas_;
+    canvas_ = &p;
+    p.save();
+    p.translate(-preeditView_->pos());
+    const int endCol = place.Col + total / colWidth_ + restCols;
+    DrawRowEndMarks(restRow, endCol, false, RowTop(place.Row), ClientRect(), false);
+    p.restore();
+    canvas_ = canvas;
   }
   if (preeditCursorVisible_) p.fillRect(QRect(cursorX, 0, 2, fontHeight_), fg);
 }
@@ -826,7 +888,9 @@ QVariant TEditor::inputMethodQuery(Qt::InputMethodQuery query) const {
       // method's candidate window opens there.
       int cells = 0;
       for (const TPreeditChar& c : PreeditChars(preedit_.left(preeditCursor_), Codec())) cells += c.cells;
-      const QPoint at = viewport()->mapTo(this, QPoint(ColX(col_ + cells), RowTop(row_)));
+      const TRowCol place = preedit_.isEmpty() ? TRowCol{row_, col_} : PreeditPlace();
+      const QPoint at =
+          viewport()->mapTo(this, QPoint(ColX(place.Col + cells), RowTop(place.Row)));
       return QRect(at, QSize(2, fontHeight_));
     }
     case Qt::ImFont:

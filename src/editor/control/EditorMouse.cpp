@@ -487,7 +487,10 @@ bool TEditor::HandleDragKey(const QKeyEvent& event) {
     CancelSelDrag();
     return true;
   }
-  // The key's character is discarded (the key itself does nothing then).
+  // While the selection is dragged the drag owns the keyboard: every other
+  // key is discarded. While the button only selects, a key that types a
+  // character is discarded (the key itself does nothing then).
+  if (selDragState_ != sdNone) return true;
   return !event.text().isEmpty();
 }
 

@@ -518,7 +518,10 @@ void TEditor::DrawLeftbarRows(int fromRow, int toRow) {
     p.fillRect(cell, BkColorOf(leftbar_->BkColor()));
     if (!leftbar_->ShowNumber()) continue;
     int number = -1;
-    if (leftbar_->ShowNumberMode() == nmRow) {
+    if (count == 0) {
+      // An empty text is one empty line.
+      if (r == 0) number = base;
+    } else if (leftbar_->ShowNumberMode() == nmRow) {
       if (r < count || (r == count && lastBreak)) number = r + base;
     } else if (r < count) {
       if (r == 0 || rows_->RowAttributes(r - 1) != raWrap) number = rows_->RowToLine(r) + base;

@@ -175,7 +175,7 @@ QAction* FindMenuShortcut(const QMenu& menu, const TKeyMessage& message) {
 
 QAction* FindMenuShortcut(const QMenu& menu, const QKeyEvent& event) {
   const Qt::KeyboardModifiers mods = event.modifiers();
-  const std::uint16_t vk = VirtualKeyOf(event.key(), mods);
+  const std::uint16_t vk = VirtualKeyOf(event);
   if (vk == 0) return nullptr;
   return FindShortcut(menu, vk, mods.testFlag(Qt::ShiftModifier),
                       mods.testFlag(Qt::ControlModifier), mods.testFlag(Qt::AltModifier));

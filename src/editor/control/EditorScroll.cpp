@@ -126,6 +126,7 @@ void TEditor::LeftbarWidthChanged(int oldWidth, int newWidth) {
   // The bar itself and the corner above it are drawn anew.
   InvalidateRect(QRect(0, 0, textLeft_, client.height()), false);
   InvalidateRect(QRect(0, 0, client.width(), textTop_), false);
+  PlaceCaretOnScreen();
 }
 
 void TEditor::ApplyScrollBarPolicies() {
@@ -181,7 +182,7 @@ void TEditor::SetTopRow(int value) {
       verticalScrollBar()->setValue(topRow_);
       settingScrollBars_ = false;
     }
-    MoveCompositionWindow();
+    PlaceCaretOnScreen();
     DoTopRowChange();
   }
   ShowUnderline();
@@ -191,6 +192,9 @@ void TEditor::SetTopRow(int value) {
 void TEditor::SetTopCol(int value) {
   value = std::clamp(value, 0, std::max(0, kMaxCol - visibleCols_ / 2));
   if (value == topCol_) return;
+  // Hidden while the pixels move, shown again where the caret now is (or
+  // not at all when it left the view).
+  CaretBeginUpdate();
   if (ruler_->Visible()) EraseRulerMark(col_);
   const int cols = topCol_ - value;
   topCol_ = value;
@@ -207,7 +211,8 @@ void TEditor::SetTopCol(int value) {
     horizontalScrollBar()->setValue(topCol_);
     settingScrollBars_ = false;
   }
-  MoveCompositionWindow();
+  PlaceCaretOnScreen();
+  CaretEndUpdate();
   DoTopColChange();
 }
 

@@ -223,6 +223,16 @@ std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers) {
   return Lookup(kPunctuationKeys, key);
 }
 
+std::uint16_t VirtualKeyOf(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers mods = event.modifiers();
+  // Scan codes 02..0B are the keys 1..9, 0 of the digit row.
+  const std::uint32_t scan = ScanCodeOf(event.nativeScanCode());
+  if (!mods.testFlag(Qt::KeypadModifier) && scan >= 0x02 && scan <= 0x0B) {
+    return static_cast<std::uint16_t>(scan == 0x0B ? '0' : '1' + (scan - 0x02));
+  }
+  return VirtualKeyOf(event.key(), mods);
+}
+
 std::vector<TKeyMessage> KeyEventMessages(const QKeyEvent& event, std::size_t* lossy,
                                           TTextCodec* codec) {
   std::vector<TKeyMessage> out;
@@ -232,7 +242,7 @@ std::vector<TKeyMessage> KeyEventMessages(const QKeyEvent& event, std::size_t* l
 
   const int key = event.key();
   const Qt::KeyboardModifiers mods = event.modifiers();
-  const std::uint16_t vk = VirtualKeyOf(key, mods);
+  const std::uint16_t vk = VirtualKeyOf(event);
   const QString text = event.text();
   if (vk == 0 && (!press || text.isEmpty())) return out;
 
@@ -312,6 +322,7 @@ std::vector<TKeyMessage> InputMethodMessages(const QString& commit, Qt::Keyboard
       code = static_cast<std::uint16_t>(code << 8 | static_cast<unsigned char>(sjis[1]));
     m.CharCode = code;
     out.push_back(m);
+    m.KeyData = 1 | kKeyDataImeContinues;
   }
   return out;
 }

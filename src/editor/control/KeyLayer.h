@@ -30,6 +30,10 @@ class TTextCodec;
 // The virtual-key code of a key, 0 when it has none. Keys of the keypad
 // (KeypadModifier) with digits and operators give the keypad codes.
 std::uint16_t VirtualKeyOf(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// The virtual-key code of a key event: the keys of the digit row are told by
+// their physical key (the native scan code) whatever the layout makes of
+// them with Shift, else as above.
+std::uint16_t VirtualKeyOf(const QKeyEvent& event);
 
 // The messages of a key press or release. Characters are turned into
 // Shift-JIS through `codec`, the codec of the document that receives them,

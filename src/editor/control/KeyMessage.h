@@ -15,6 +15,8 @@
 
 namespace kelu {
 
+class TTextCodec;
+
 // Message numbers.
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
@@ -98,6 +100,9 @@ inline constexpr std::uint32_t kKeyDataExtended = 1u << 24;      // a key of the
 inline constexpr std::uint32_t kKeyDataAltDown = 1u << 29;       // Alt held (system keys)
 inline constexpr std::uint32_t kKeyDataPreviousDown = 1u << 30;  // already down: auto-repeat
 inline constexpr std::uint32_t kKeyDataReleased = 1u << 31;      // the key goes up
+// WM_IME_CHAR: the character continues the input-method commit of the
+// WM_IME_CHAR before it (the commit is one step to undo).
+inline constexpr std::uint32_t kKeyDataImeContinues = kKeyDataPreviousDown;
 
 struct TKeyMessage {
   std::uint32_t Msg = 0;
@@ -153,6 +158,13 @@ class TKeyMessageTarget {
   // hook keeps the previous one and puts it back when done.
   virtual void SetKeyMessageHook(TKeyMessageHook* hook) { hook_ = hook; }
   virtual TKeyMessageHook* KeyMessageHook() const { return hook_; }
+
+  // The conversion between the target's character codes and Unicode (the
+  // codec of its document), nullptr when its codes are plain Shift-JIS. A
+  // recorder keeps the characters of its records through it, so that codes
+  // the codec handed out to characters without a Shift-JIS form replay as
+  // the same characters.
+  virtual TTextCodec* KeyTextCodec() const { return nullptr; }
 
   // `watcher` is told (KeyMessageTargetDestroyed) when this target goes away.
   void FreeNotification(TKeyMessageHook* watcher) {

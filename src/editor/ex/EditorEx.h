@@ -78,6 +78,9 @@ class TEditorEx : public TOleddEditor {
   // nothing could be searched: see SearchStatus); the caret then stays.
   // A line-spanning pattern goes to FindNextAcrossLines.
   bool FindNext();
+  // The control's search through this editor's: FindString and
+  // ExSearchOptions take the arguments, then FindNext.
+  bool SearchText(std::string_view searchStr, TExSearchOptions options) override;
   // The line-spanning search (IsMultiLineSearch): from the caret, or one
   // character past the selection's start, the first match in
   // FindLineFeedCount joined logical lines, selected (across line breaks).

@@ -162,6 +162,12 @@ std::string TEditorEx::LiteralNeedle() const {
   return best;
 }
 
+bool TEditorEx::SearchText(std::string_view searchStr, TExSearchOptions options) {
+  SetFindString(searchStr);
+  SetExSearchOptions(options);
+  return FindNext();
+}
+
 bool TEditorEx::FindNext() {
   if (IsMultiLineSearch()) return FindNextAcrossLines();
   int row = row_;

@@ -257,9 +257,40 @@ void TOleddEditor::StartSelectionDrag() {
 
 void TOleddEditor::mousePressEvent(QMouseEvent* event) {
   SaveCaret();
-  TEditor::mousePressEvent(event);
+  dragOutPending_ = false;
   const QPoint point = event->position().toPoint();
-  if (event->button() == Qt::LeftButton && CanDragOut(point)) StartSelectionDrag();
+  const bool inSelection = event->button() == Qt::LeftButton &&
+                           !(event->modifiers() & Qt::ShiftModifier) &&
+                           IsPosInMovableSelection(point);
+  TEditor::mousePressEvent(event);
+  if (inSelection && CanDragOut(point)) {
+    // The control's own press ends here: the selection must not follow
+    // the pointer while the drag is pending.
+    EndMouseSelection();
+    dragOutPending_ = true;
+  }
+}
+
+void TOleddEditor::mouseMoveEvent(QMouseEvent* event) {
+  if (!dragOutPending_) {
+    TEditor::mouseMoveEvent(event);
+    return;
+  }
+  event->accept();
+  if (!(event->buttons() & Qt::LeftButton)) {
+    dragOutPending_ = false;  // the release went elsewhere
+  } else if (BeyondDragThreshold(event->position().toPoint())) {
+    dragOutPending_ = false;
+    StartSelectionDrag();
+  }
+}
+
+void TOleddEditor::mouseReleaseEvent(QMouseEvent* event) {
+  if (dragOutPending_ && event->button() == Qt::LeftButton) {
+    dragOutPending_ = false;
+    CleanSelection();
+  }
+  TEditor::mouseReleaseEvent(event);
 }
 
 }  // namespace kelu

@@ -108,11 +108,17 @@ class TOleddEditor : public TEditor {
   // copy and move allowed.
   virtual TDropEffect RunDragLoop(QMimeData* data);
   // Drags the selected text out of the editor (after a press that put the
-  // caret into the selection).
+  // caret into the selection and a move beyond the drag threshold).
   void StartSelectionDrag();
 
   // ------------------------------------------------------------ Qt events
+  // A press without Shift in a selection that can be dragged out waits for
+  // the pointer to move beyond the drag threshold before the drag starts;
+  // released before, the click clears the selection and leaves the caret
+  // there. With Shift a click extends the selection, never drags.
   void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -126,6 +132,7 @@ class TOleddEditor : public TEditor {
   const QMimeData* ownDrag_ = nullptr;
   const QMimeData* dropData_ = nullptr;  // the data the drop target holds
   bool dragPending_ = false;
+  bool dragOutPending_ = false;  // pressed in the selection, not yet moved
   int savedRow_ = 0;
   int savedCol_ = 0;
 };

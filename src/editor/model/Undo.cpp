@@ -33,6 +33,23 @@ void TEditorUndoObj::AddRedoRecord(const TUndoData& record) {
   }
 }
 
+bool TEditorUndoObj::JoinLastTwo(int rowsBetween) {
+  const int n = undo_.Count();
+  if (n < 2) return false;
+  TUndoData& first = undo_.At(n - 2);
+  const TUndoData& second = undo_.Last();
+  const int rowsNow = list_->GetCount();
+  // The rows the second change replaced.
+  const int replaced = rowsBetween - rowsNow + second.rowCount;
+  if (second.row < first.row || replaced < 0 ||
+      second.row + replaced > first.row + first.rowCount) {
+    return false;
+  }
+  first.rowCount += rowsNow - rowsBetween;
+  undo_.DeleteLast();
+  return true;
+}
+
 void TEditorUndoObj::Clear() {
   redo_.Clear();
   undo_.Clear();

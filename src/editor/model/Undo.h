@@ -33,6 +33,7 @@ class TUndoDataList {
   int Count() const { return static_cast<int>(items_.size()); }
   TUndoData& Last() { return *items_.back(); }
   const TUndoData& At(int i) const { return *items_[i]; }
+  TUndoData& At(int i) { return *items_[i]; }
 
  private:
   std::deque<std::unique_ptr<TUndoData>> items_;
@@ -54,6 +55,11 @@ class TEditorUndoObj {
   virtual void Redo();
   virtual void Undo();
   virtual void AddRedoRecord(const TUndoData& record);
+  // Makes the last two records one step (the first one's caret and text)
+  // when the last change replaced only rows the one before produced;
+  // `rowsBetween` is the row count of the list between the two changes.
+  // False (nothing changed) otherwise.
+  bool JoinLastTwo(int rowsBetween);
   virtual void Clear();
 
   int UndoListMax() const { return max_; }

@@ -150,6 +150,54 @@ bool IsWholeWord(std::string_view text, int start, int length) {
          GetCharKind(text, start + length - 1) != GetCharKind(text, start + length);
 }
 
+namespace {
+
+unsigned char FoldAscii(unsigned char b) {
+  return b >= 'a' && b <= 'z' ? static_cast<unsigned char>(b - 'a' + 'A') : b;
+}
+
+// Whether `pattern` stands at character start `p` of `text`, character by
+// character.
+bool LiteralAt(std::string_view text, std::size_t p, std::string_view pattern, bool matchCase) {
+  std::size_t i = p, j = 0;
+  while (j < pattern.size()) {
+    if (i >= text.size()) return false;
+    const std::size_t n = sjis::CharLength(text, i);
+    if (n != sjis::CharLength(pattern, j)) return false;
+    if (n == 1) {
+      auto a = static_cast<unsigned char>(text[i]);
+      auto b = static_cast<unsigned char>(pattern[j]);
+      if (!matchCase) {
+        a = FoldAscii(a);
+        b = FoldAscii(b);
+      }
+      if (a != b) return false;
+    } else if (text.compare(i, n, pattern, j, n) != 0) {
+      return false;
+    }
+    i += n;
+    j += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::size_t FindLiteral(std::string_view text, std::string_view pattern, std::size_t from,
+                        TExSearchOptions options) {
+  if (pattern.empty()) return std::string_view::npos;
+  const bool matchCase = options.Contains(soMatchCase);
+  for (std::size_t p = from; p < text.size(); p += sjis::CharLength(text, p)) {
+    if (!LiteralAt(text, p, pattern, matchCase)) continue;
+    if (options.Contains(soWholeWord) &&
+        !IsWholeWord(text, static_cast<int>(p) + 1, static_cast<int>(pattern.size()))) {
+      continue;
+    }
+    return p;
+  }
+  return std::string_view::npos;
+}
+
 std::string ExpandReplaceText(std::string_view replaceText, const TEditorExHit& hit,
                               TExSearchOptions options) {
   if (!options.Contains(soRegexp) || !options.Contains(soEscSeq)) return std::string(replaceText);

@@ -80,6 +80,15 @@ bool IsWordDelimiter(unsigned code);
 // characters just before and just after them.
 bool IsWholeWord(std::string_view text, int start, int length);
 
+// The first place at or after byte `from` (a character start) where
+// `pattern` stands in `text` as literal text on character starts: letters
+// compared with case only with soMatchCase, a whole word only with
+// soWholeWord (IsWholeWord). soRegexp and soEscSeq are not looked at (the
+// caller expands the pattern). npos when there is none or the pattern is
+// empty.
+std::size_t FindLiteral(std::string_view text, std::string_view pattern, std::size_t from,
+                        TExSearchOptions options);
+
 // With soRegexp and soEscSeq, the replacement text with every \n (n a group
 // number, the highest first) replaced by entry n of the hit's Groups;
 // otherwise the text unchanged.
